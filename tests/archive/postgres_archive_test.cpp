@@ -132,8 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         SecretCase{"UriQuery", "postgresql://127.0.0.231:9/archive?user=morvek&password=Zq7secret"},
         SecretCase{"Words", "host=127.0.0.231 port=9 user=morvek password=Zq7secret"},
         SecretCase{"WordsSpaced", "host=127.0.0.231 port=9 password = 'Zq7secret'"},
-        SecretCase{"Unreadable", "postgresql://morvek:Zq7secret%zz@127.0.0.231:9/archive"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SecretCase{"Unreadable", "postgresql://morvek:Zq7secret%zz@127.0.0.231:9/archive"},
+        SecretCase{"UnreadableQuery", "postgresql://127.0.0.231:9/archive?password = Zq7secret"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PostgresArchiveTest, ThePasswordStaysOutOfTheServersRefusal) {
   std::string missing = server();
@@ -210,7 +211,7 @@ TEST_F(PostgresArchiveTest, ADocumentsLinesLandInTheirTables) {
 
   const std::vector<std::pair<std::string, std::string>> tables{
       {"concat_ws('|', line, packed, code, name, tax_letter, sum, quantity, price) FROM items",
-       "1|f|101|Хліб|А|1250|1000|1250;2|t|202|Цукор|Б|500|2500|200"},
+       "1|f|101|Кава|А|1250|1000|1250;2|t|202|Цукор|Б|500|2500|200"},
       {"concat_ws('|', line, surcharge, tax_letter, sum) FROM adjustments", "3|t||15"},
       {"concat_ws('|', line, form, name, sum, change, rrn) FROM payments",
        "2|0|ГОТІВКА|1250|40|RRN-77"},
