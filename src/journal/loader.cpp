@@ -1,6 +1,7 @@
 #include "journal/loader.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "codec/cp1251.h"
 #include "journal/record_fields.h"
@@ -22,7 +23,7 @@ float Number(const XmlValue& value) {
   return IsAscii(utf8) ? StrToFloat(utf8) : StrToFloat(value.Text());
 }
 
-std::string Text(const XmlValue& value) {
+std::string TextOf(const XmlValue& value) {
   return value.Text();
 }
 
@@ -67,53 +68,113 @@ const Field<Record>* Store(const Field<Record> (&fields)[N], int code, Record& r
   if (code < 0 || code >= static_cast<int>(N)) return nullptr;
   const Field<Record>& field = fields[code];
   if (field.kind == FieldKind::kText)
-    record.*field.text = Text(value);
+    record.*field.text = TextOf(value);
   else
     record.*field.number = Number(value);
   return &field;
 }
 
+// The elements whose own text is stored.
+bool TakesText(int element) {
+  return element == kMAC || element == kTS || element == kL || element == kH;
+}
+
 }  // namespace
 
-void Loader::LoadJournal(const XmlNode& root) {
-  ReadRoot(root);
-  WalkNodes(root.FirstChild());
+void Loader::Root(const XmlName&, const XmlAttributeList& attributes) {
+  known_ = {};  // a read of its own: the parser's names are new
+  ReadAttributes(attributes);
 }
 
-void Loader::ReadRoot(const XmlNode& root) {
-  ReadAttributes(root.FirstAttribute());
-}
-
-void Loader::WalkNodes(XmlNode node) {
-  for (; node; node = node.Next()) WalkNode(node);
-}
-
-void Loader::WalkNode(const XmlNode& node) {
-  const std::string name = node.Name();
-  if (name != "#text") {
-    // The element entered last is closed before a MAC moves on to the next document, so its
-    // counter step stays with the document it belongs to.
-    AdvanceCounters();
-    if (name == "MAC") Tighten(rq_.dats, rq_.doc_index++);
-    control_.EnterElement(name);
+int Loader::CodeOf(const XmlName& name, int element) {
+  const auto address = reinterpret_cast<std::uintptr_t>(name.local.data());
+  KnownName& known = known_[((address >> 3) * 31 + static_cast<unsigned>(element + 1)) % 256];
+  if (known.local != name.local.data() || known.prefix != name.prefix.data() ||
+      known.element != element) {
+    const std::string_view text = name.Text(name_scratch_);
+    known = {name.local.data(), name.prefix.data(), element,
+             element < 0 ? control_.dictionary.ElementCode(text)
+                         : control_.dictionary.AttributeCode(element, text)};
   }
-  if (node.IsTextElement()) {
+  return known.code;
+}
+
+void Loader::Start(const XmlName& name, const XmlAttributeList& attributes) {
+  Settle(false);
+  Enter(CodeOf(name, -1));
+  if (!TakesText(control_.element)) {
+    ReadAttributes(attributes);
+    return;
+  }
+  waiting_ = true;
+  content_ = Content::kNothing;
+  kept_count_ = 0;
+  for (int i = 0; i < attributes.size(); ++i, ++kept_count_) {
+    if (kept_count_ == kept_.size()) kept_.emplace_back();
+    kept_[kept_count_].first = CodeOf(attributes.Name(i), control_.element);
+    kept_[kept_count_].second = attributes.Value(i, value_scratch_).Utf8();
+  }
+}
+
+void Loader::End() {
+  Settle(true);
+}
+
+void Loader::Text(std::string_view utf8) {
+  if (!waiting_) return;  // text inside elements that store none
+  if (content_ == Content::kNothing) {
+    content_ = Content::kText;
+    text_ = utf8;
+  } else if (content_ == Content::kText) {
+    text_ += utf8;  // the parser's pieces of one text
+  } else {
+    Settle(false);
+  }
+}
+
+void Loader::CData(std::string_view utf8) {
+  if (waiting_ && content_ == Content::kNothing) {
+    content_ = Content::kCData;
+    text_ = utf8;
+    return;
+  }
+  Settle(false);
+  Enter(control_.dictionary.ElementCode("#cdata-section"));
+}
+
+void Loader::Other(const std::string& name) {
+  Settle(false);
+  Enter(control_.dictionary.ElementCode(name));
+}
+
+void Loader::Settle(bool ended) {
+  if (!waiting_) return;
+  waiting_ = false;
+  if (ended && content_ != Content::kNothing) {
+    const XmlValue text = XmlValue::Borrow(text_);
     switch (control_.element) {
-      case kMAC: StoreValue(2, node.Text()); break;
-      case kTS: StoreValue(0, node.Text()); break;
-      case kL:
-      case kH: StoreValue(1, node.Text()); break;
-      default: break;
+      case kMAC: StoreValue(2, text); break;
+      case kTS: StoreValue(0, text); break;
+      default: StoreValue(1, text); break;  // L and H
     }
   }
-  ReadAttributes(node.FirstAttribute());
-  if (node.HasChildNodes()) WalkNodes(node.FirstChild());  // depth is bounded by the parser
+  for (std::size_t i = 0; i < kept_count_; ++i)
+    StoreValue(kept_[i].first, XmlValue::Borrow(kept_[i].second));
+  // A CDATA section is a child of its own, entered after its parent's attributes.
+  if (content_ == Content::kCData) Enter(control_.dictionary.ElementCode("#cdata-section"));
 }
 
-void Loader::ReadAttributes(XmlAttribute attribute) {
-  for (; attribute; attribute = attribute.Next())
-    StoreValue(control_.dictionary.AttributeCode(control_.element, attribute.Name()),
-               attribute.Value());
+void Loader::Enter(int code) {
+  // The element entered last is closed before a MAC moves on to the next document, so its
+  // counter step stays with the document it belongs to.
+  AdvanceCounters();
+  if (code == kMAC) Tighten(rq_.dats, rq_.doc_index++);
+  control_.Enter(code);
+}
+
+void Loader::ReadAttributes(const XmlAttributeList& attributes) {
+  for (int i = 0; i < attributes.size(); ++i)
+    StoreValue(CodeOf(attributes.Name(i), control_.element), attributes.Value(i, value_scratch_));
 }
 
 void Loader::AdvanceCounters() {
@@ -143,9 +204,9 @@ void Loader::StoreValue(int code, const XmlValue& value) {
     case kDAT: {
       dat& d = Document();
       switch (code) {
-        case 0: d.fn = Text(value); return;
-        case 1: d.tn = Text(value); return;
-        case 2: d.zn = Text(value); return;
+        case 0: d.fn = TextOf(value); return;
+        case 1: d.tn = TextOf(value); return;
+        case 2: d.zn = TextOf(value); return;
         case 3: d.di = Number(value); return;
         case 4: d.dt = Number(value); return;
         case 5: d.v = Number(value); return;
@@ -167,7 +228,7 @@ void Loader::StoreValue(int code, const XmlValue& value) {
         c.cn = StrToIntDef(Utf8ToCp1251(value.Utf8()), 0);
       } else if (code == 2) {
         try {
-          c.on = Text(value);
+          c.on = TextOf(value);
         } catch (...) {
           c.on = "       ";
         }
@@ -183,7 +244,7 @@ void Loader::StoreValue(int code, const XmlValue& value) {
       }
       return;
     case kTS:
-      if (code == 0) Document().ts.value = Text(value);
+      if (code == 0) Document().ts.value = TextOf(value);
       return;
     case kTXS:
     case kZ_M:
@@ -255,22 +316,18 @@ void Loader::StoreZReportTotal(int code, const XmlValue& value) {
 
 namespace {
 
-// Text is the journal's text or its XmlInput.
-template <class Text>
-void Load(rq& model, control& cursor, const Text& text) {
+void Load(rq& model, control& cursor, const XmlInput& input) {
   Loader loader(model, cursor);
-  const auto root = [&loader](const XmlNode& node) { loader.ReadRoot(node); };
-  const auto child = [&loader](const XmlNode& node) { loader.WalkNode(node); };
   if (!model.dats.empty() || !model.macs.empty() || model.doc_index != 0) {
     // Documents already held cannot be told apart from ones a refused text would leave: the
     // text is checked whole before it is read.
-    ReadXmlStream(text, root, child);
+    ReadXmlEvents(input, loader);
     return;
   }
   // An empty model is read in one pass and put back as it was if the text is refused.
   const rq before = model;
   const int element = cursor.element;
-  ReadXmlChildrenOrUndo(text, root, child, [&] {
+  ReadXmlEventsOrUndo(input, loader, [&] {
     model = before;
     cursor.element = element;
   });
@@ -279,7 +336,7 @@ void Load(rq& model, control& cursor, const Text& text) {
 }  // namespace
 
 void LoadJournalText(rq& model, control& cursor, std::string_view text) {
-  Load(model, cursor, text);
+  Load(model, cursor, XmlInputOf(text));
 }
 
 void LoadJournalText(rq& model, control& cursor, const XmlInput& input) {

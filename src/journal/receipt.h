@@ -31,42 +31,50 @@ struct sale {  // P and CP
   std::string c, cd, nm;
   float sm = 0, q = 0, prc = 0;
   std::string tx;
+  bool operator==(const sale&) const = default;
 };
 
 struct sale_up_down {  // D and S
   float n = 0, tr = 0, ty = 0, st = 0, ni = 0;
   std::string tx;
   float pr = 0, sm = 0;
+  bool operator==(const sale_up_down&) const = default;
 };
 
 struct sale_pay {  // M inside a receipt
   float n = 0, t = 0, sm = 0, rm = 0;
   std::string nm, rrn;
+  bool operator==(const sale_pay&) const = default;
 };
 
 struct sale_in_out {  // I and O
   float n = 0, t = 0;
   std::string nm;
   float sm = 0;
+  bool operator==(const sale_in_out&) const = default;
 };
 
 struct sale_comment {  // L
   float n = 0;
   std::string text;
+  bool operator==(const sale_comment&) const = default;
 };
 
 struct sale_serv_info {  // H
   float n = 0;
   std::string hp, ht, text;
+  bool operator==(const sale_serv_info&) const = default;
 };
 
 struct sale_cancel {  // VD
   float n = 0, ni = 0;
+  bool operator==(const sale_cancel&) const = default;
 };
 
 struct tx {  // TX, a tax record of the receipt's end record
   std::string tx = " ";
   float txpr = 0, txsm = 0, dtpr = 0, dtsm = 0, txty = 0, txal = 0;
+  bool operator==(const morvek::tx&) const = default;
 };
 
 struct sale_end {  // E, the receipt's totals
@@ -76,6 +84,7 @@ struct sale_end {  // E, the receipt's totals
   float txpr = 0, txsm = 0, dtpr = 0, dtsm = 0, txty = 0, txal = 0, cs = 0, vd = 0;
   KeyedRecords<morvek::tx> taxes;
   int tax_key = 0;
+  bool operator==(const sale_end&) const = default;
 };
 
 struct check {
@@ -99,6 +108,7 @@ struct check {
 
   void PlaceLine(int line, int kind, int key) { line_order[line] = {kind, key}; }
   int LineCount() const;
+  bool operator==(const check&) const = default;
 };
 
 }  // namespace morvek

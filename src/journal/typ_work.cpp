@@ -82,10 +82,10 @@ int typ_work::AttributeCode(int element, std::string_view name) const {
   }
 }
 
-void control::EnterElement(std::string_view name) {
+void control::Enter(int code) {
   const bool inZReport =
       element == kZ || element == kTXS || element == kZ_M || element == kIO || element == kNC;
-  element = dictionary.ElementCode(name == "M" && inZReport ? std::string_view("Z_M") : name);
+  element = code == kM && inZReport ? kZ_M : code;
 }
 
 }  // namespace morvek

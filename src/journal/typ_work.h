@@ -44,7 +44,9 @@ class control {
   typ_work dictionary;
 
   // An M right after a Z-report element or one of its totals is a payment total (Z_M).
-  void EnterElement(std::string_view name);
+  void EnterElement(std::string_view name) { Enter(dictionary.ElementCode(name)); }
+  // The same for a name's code.
+  void Enter(int code);
   void Reset() { element = kRQ; }
 };
 

@@ -34,6 +34,11 @@ struct ParseState {
   // the first of those calls raised.
   const std::function<void(const XmlNode&)>* root = nullptr;
   const std::function<void(const XmlNode&)>* child = nullptr;
+  // Or, reading without a tree, where the events go, and the CDATA sections met since the last
+  // event: sections side by side are one node of the tree, so they are handed on as one.
+  XmlEvents* events = nullptr;
+  std::string cdata;
+  bool inCData = false;
   std::exception_ptr failure;
 };
 
@@ -87,6 +92,14 @@ void Hand(xmlParserCtxtPtr ctxt, ParseState& state, Call call) {
   }
 }
 
+// Hands on the CDATA sections met since the last event, as one.
+void HandCData(xmlParserCtxtPtr ctxt, ParseState& state) {
+  if (!state.inCData) return;
+  state.inCData = false;
+  Hand(ctxt, state, [&] { state.events->CData(state.cdata); });
+  state.cdata.clear();
+}
+
 // Hands on the root's finished children and frees them. Called between elements, where every
 // child there is whole: a text node is ended by the element that follows it.
 void HandChildren(xmlParserCtxtPtr ctxt, ParseState& state) {
@@ -105,6 +118,18 @@ void EnterElement(void* context, const xmlChar* name, const xmlChar* prefix, con
   const auto ctxt = static_cast<xmlParserCtxtPtr>(context);
   ParseState& state = StateOf(context);
   state.maxDepth = std::max(state.maxDepth, ++state.depth);
+  if (state.events) {
+    HandCData(ctxt, state);
+    Hand(ctxt, state, [&] {
+      const XmlName qualified{View(prefix), View(name)};
+      const XmlAttributeList list(values, attributes);
+      if (state.depth == 1)
+        state.events->Root(qualified, list);
+      else
+        state.events->Start(qualified, list);
+    });
+    return;
+  }
   if (!ctxt->myDoc) return;
   if (state.child && state.depth == 2) HandChildren(ctxt, state);
   xmlSAX2StartElementNs(context, name, prefix, uri, namespaces, spaces, attributes, defaulted,
@@ -117,6 +142,11 @@ void LeaveElement(void* context, const xmlChar* name, const xmlChar* prefix, con
   const auto ctxt = static_cast<xmlParserCtxtPtr>(context);
   ParseState& state = StateOf(context);
   --state.depth;
+  if (state.events) {
+    HandCData(ctxt, state);
+    if (state.depth >= 1) Hand(ctxt, state, [&] { state.events->End(); });
+    return;
+  }
   if (!ctxt->myDoc) return;
   xmlSAX2EndElementNs(context, name, prefix, uri);
   if (state.child && state.depth <= 1) HandChildren(ctxt, state);
@@ -124,11 +154,47 @@ void LeaveElement(void* context, const xmlChar* name, const xmlChar* prefix, con
 
 void NoDocument(void*) {}
 
-enum class Build { kNothing, kTree, kChildByChild };
+// Without a tree: the character data, comments and instructions inside the root, as events. Text
+// between the root's children is left out, as the loader has no use for it.
+void EventText(void* context, const xmlChar* text, int length) {
+  const auto ctxt = static_cast<xmlParserCtxtPtr>(context);
+  ParseState& state = StateOf(context);
+  HandCData(ctxt, state);
+  if (state.depth < 2) return;
+  const std::string_view utf8(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  Hand(ctxt, state, [&] { state.events->Text(utf8); });
+}
+
+void EventCData(void* context, const xmlChar* text, int length) {
+  ParseState& state = StateOf(context);
+  if (state.depth < 1) return;
+  state.cdata.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  state.inCData = true;
+}
+
+void EventOther(void* context, const std::string& name) {
+  const auto ctxt = static_cast<xmlParserCtxtPtr>(context);
+  ParseState& state = StateOf(context);
+  HandCData(ctxt, state);
+  if (state.depth < 1) return;
+  Hand(ctxt, state, [&] { state.events->Other(name); });
+}
+
+void EventComment(void* context, const xmlChar*) {
+  EventOther(context, "#comment");
+}
+
+void EventInstruction(void* context, const xmlChar* target, const xmlChar*) {
+  EventOther(context, Utf8ToCp1251(View(target)));
+}
+
+enum class Build { kNothing, kTree, kChildByChild, kEvents };
 
 // The text handed to libxml2 a block at a time, as a file would be: from memory it copies the
 // whole text and decodes a Windows-1251 one whole in one go, three times a journal's size held.
-XmlInput InputOf(std::string_view text) {
+}  // namespace
+
+XmlInput XmlInputOf(std::string_view text) {
   auto rest = std::make_shared<std::string_view>(text);
   XmlInput input;
   input.read = [rest](char* buffer, std::size_t size) {
@@ -141,6 +207,8 @@ XmlInput InputOf(std::string_view text) {
   input.size = text.size();
   return input;
 }
+
+namespace {
 
 int ReadSource(void* context, char* buffer, int length) {
   const XmlInput& input = *static_cast<const XmlInput*>(context);
@@ -156,7 +224,7 @@ int CloseSource(void*) {
 // they are finished, and whatever they raise is raised here.
 std::pair<xmlDocPtr, std::string> RunParser(
     const XmlInput& input, Build build, const std::function<void(const XmlNode&)>* root = nullptr,
-    const std::function<void(const XmlNode&)>* child = nullptr) {
+    const std::function<void(const XmlNode&)>* child = nullptr, XmlEvents* events = nullptr) {
   if (input.size > INT_MAX) return {nullptr, "XML document too large"};
   input.rewind();
   // The handler is the calling thread's: each thread that parses silences its own once.
@@ -167,6 +235,7 @@ std::pair<xmlDocPtr, std::string> RunParser(
   ParseState state;
   state.root = root;
   state.child = child;
+  state.events = events;
   ctxt->_private = &state;
   xmlSAXHandler& sax = *ctxt->sax;
   sax.internalSubset = RefuseSubset;
@@ -174,13 +243,16 @@ std::pair<xmlDocPtr, std::string> RunParser(
   sax.serror = NoteError;
   sax.startElementNs = EnterElement;
   sax.endElementNs = LeaveElement;
-  if (build == Build::kNothing) {
+  if (build == Build::kNothing || build == Build::kEvents) {
+    const bool handed = build == Build::kEvents;
     sax.startDocument = NoDocument;
-    sax.characters = sax.ignorableWhitespace = sax.cdataBlock = nullptr;
-    sax.comment = nullptr;
-    sax.processingInstruction = nullptr;
+    sax.characters = sax.ignorableWhitespace = handed ? EventText : nullptr;
+    sax.cdataBlock = handed ? EventCData : nullptr;
+    sax.comment = handed ? EventComment : nullptr;
+    sax.processingInstruction = handed ? EventInstruction : nullptr;
     sax.reference = nullptr;
   }
+  const bool builtTree = build == Build::kTree || build == Build::kChildByChild;
   xmlDocPtr doc = xmlCtxtReadIO(ctxt, ReadSource, CloseSource, const_cast<XmlInput*>(&input),
                                 nullptr, nullptr, kOptions);
   std::string message;
@@ -188,7 +260,7 @@ std::pair<xmlDocPtr, std::string> RunParser(
     message = "stopped";
   } else if (state.doctypeRefused) {
     message = "a document type declaration is not allowed";
-  } else if ((build != Build::kNothing && !doc) || !ctxt->wellFormed) {
+  } else if ((builtTree && !doc) || !ctxt->wellFormed) {
     message = state.firstError;
     if (message.empty()) {
       const xmlError* error = xmlCtxtGetLastError(ctxt);
@@ -281,7 +353,7 @@ void XmlDocument::Free::operator()(_xmlDoc* doc) const {
 }
 
 XmlDocument XmlDocument::Parse(std::string_view text) {
-  auto [doc, message] = RunParser(InputOf(text), Build::kTree);
+  auto [doc, message] = RunParser(XmlInputOf(text), Build::kTree);
   if (!message.empty()) throw XmlError(message);
   XmlDocument result;
   result.doc_.reset(doc);
@@ -292,43 +364,47 @@ XmlNode XmlDocument::DocumentElement() const {
   return XmlNode(xmlDocGetRootElement(doc_.get()));
 }
 
-void ReadXmlStream(std::string_view text, const std::function<void(const XmlNode&)>& root,
-                   const std::function<void(const XmlNode&)>& child) {
-  ReadXmlStream(InputOf(text), root, child);
-}
+namespace {
 
-void ReadXmlStream(const XmlInput& input, const std::function<void(const XmlNode&)>& root,
-                   const std::function<void(const XmlNode&)>& child) {
+// Checks the whole text, then reads it again for the handlers: a text that is not well-formed hands
+// on nothing.
+void CheckThenRead(const XmlInput& input, Build build,
+                   const std::function<void(const XmlNode&)>* root,
+                   const std::function<void(const XmlNode&)>* child, XmlEvents* events) {
   if (const std::string message = RunParser(input, Build::kNothing).second; !message.empty())
     throw XmlError(message);
   // The text passed the same parser: only running out of memory can refuse it now.
-  if (const std::string message = RunParser(input, Build::kChildByChild, &root, &child).second;
+  if (const std::string message = RunParser(input, build, root, child, events).second;
       !message.empty())
     throw XmlError(message);
+}
+
+}  // namespace
+
+void ReadXmlStream(std::string_view text, const std::function<void(const XmlNode&)>& root,
+                   const std::function<void(const XmlNode&)>& child) {
+  CheckThenRead(XmlInputOf(text), Build::kChildByChild, &root, &child, nullptr);
 }
 
 void ReadXmlChildren(std::string_view text, const std::function<void(const XmlNode&)>& root,
                      const std::function<void(const XmlNode&)>& child) {
   if (const std::string message =
-          RunParser(InputOf(text), Build::kChildByChild, &root, &child).second;
+          RunParser(XmlInputOf(text), Build::kChildByChild, &root, &child).second;
       !message.empty())
     throw XmlError(message);
 }
 
-void ReadXmlChildrenOrUndo(std::string_view text, const std::function<void(const XmlNode&)>& root,
-                           const std::function<void(const XmlNode&)>& child,
-                           const std::function<void()>& undo) {
-  ReadXmlChildrenOrUndo(InputOf(text), root, child, undo);
+void ReadXmlEvents(const XmlInput& input, XmlEvents& events) {
+  CheckThenRead(input, Build::kEvents, nullptr, nullptr, &events);
 }
 
-void ReadXmlChildrenOrUndo(const XmlInput& input, const std::function<void(const XmlNode&)>& root,
-                           const std::function<void(const XmlNode&)>& child,
-                           const std::function<void()>& undo) {
+void ReadXmlEventsOrUndo(const XmlInput& input, XmlEvents& events,
+                         const std::function<void()>& undo) {
   std::string message;
   try {
-    message = RunParser(input, Build::kChildByChild, &root, &child).second;
+    message = RunParser(input, Build::kEvents, nullptr, nullptr, &events).second;
   } catch (...) {
-    // What the calls stored stands only if the whole text is well-formed.
+    // What the events stored stands only if the whole text is well-formed.
     if (std::string check = RunParser(input, Build::kNothing).second; !check.empty()) {
       undo();
       throw XmlError(check);
@@ -337,9 +413,43 @@ void ReadXmlChildrenOrUndo(const XmlInput& input, const std::function<void(const
   }
   if (message.empty()) return;
   undo();
-  // The reason as the check of the whole text gives it, so that it reads as ReadXmlStream's.
+  // The reason as the check of the whole text gives it, so that it reads as ReadXmlEvents'.
   if (std::string check = RunParser(input, Build::kNothing).second; !check.empty()) message = check;
   throw XmlError(message);
+}
+
+std::string_view XmlName::Text(std::string& scratch) const {
+  if (prefix.empty() && std::all_of(local.begin(), local.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return local;
+  scratch = prefix.empty() ? Utf8ToCp1251(local)
+                           : Utf8ToCp1251(std::string(prefix) + ":" + std::string(local));
+  return scratch;
+}
+
+XmlName XmlAttributeList::Name(int index) const {
+  const unsigned char* const* attribute = values_ + 5 * index;
+  return {View(attribute[1]), View(attribute[0])};
+}
+
+XmlValue XmlAttributeList::Value(int index, std::string& scratch) const {
+  const unsigned char* const* attribute = values_ + 5 * index;
+  const std::string_view raw(reinterpret_cast<const char*>(attribute[3]),
+                             static_cast<size_t>(attribute[4] - attribute[3]));
+  if (raw.find('&') == std::string_view::npos) return XmlValue::Borrow(raw);
+  // The parser hands every ampersand of a value, written as a reference or not, on as "&#38;",
+  // for the tree builder to read back; nothing else in a value is a reference by then.
+  constexpr std::string_view kAmpersand = "&#38;";
+  scratch.clear();
+  for (std::size_t at = 0; at < raw.size();) {
+    if (raw.compare(at, kAmpersand.size(), kAmpersand) == 0) {
+      scratch += '&';
+      at += kAmpersand.size();
+    } else {
+      scratch += raw[at++];
+    }
+  }
+  return XmlValue::Borrow(scratch);
 }
 
 }  // namespace morvek

@@ -95,6 +95,59 @@ struct XmlInput {
   std::uint64_t size = 0;
 };
 
+// An element or attribute name as the parser gives it: its namespace prefix (empty without one)
+// and its local part, UTF-8. During one read a name always comes with the same two pointers.
+struct XmlName {
+  std::string_view prefix, local;
+  // The name as written, with its prefix, in Windows-1251 as XmlNode::Name gives it. A plain ASCII
+  // name is the local part itself; any other is built in scratch, which the result then views.
+  std::string_view Text(std::string& scratch) const;
+};
+
+// The attributes of an element as the parser hands them to XmlEvents, good during the call only.
+class XmlAttributeList {
+ public:
+  XmlAttributeList(const unsigned char** values, int count) : values_(values), count_(count) {}
+  int size() const { return count_; }
+  XmlName Name(int index) const;
+  // The value, as XmlAttribute::Value gives it; scratch holds it when it had to be decoded.
+  XmlValue Value(int index, std::string& scratch) const;
+
+ private:
+  const unsigned char** values_;  // five pointers an attribute: name, prefix, URI, value, its end
+  int count_;
+};
+
+// What the parser meets inside the root element, in document order, for a reader that keeps no
+// tree: the root's attributes, then each element's start and end, character data (a text in one or
+// more pieces; CDATA sections side by side, one node of the tree, in one), comments and processing
+// instructions. Text directly inside the root is left out. What is handed on is good during the
+// call only.
+class XmlEvents {
+ public:
+  virtual void Root(const XmlName& name, const XmlAttributeList& attributes) = 0;
+  virtual void Start(const XmlName& name, const XmlAttributeList& attributes) = 0;
+  virtual void End() = 0;
+  virtual void Text(std::string_view utf8) = 0;
+  virtual void CData(std::string_view utf8) = 0;
+  // A comment ("#comment") or a processing instruction (its target), named as XmlNode::Name does.
+  virtual void Other(const std::string& name) = 0;
+
+ protected:
+  ~XmlEvents() = default;
+};
+
+// Reads a text as ReadXmlStream does, handing on events instead of subtrees: the whole text is
+// checked first, so that a text that is not well-formed hands on nothing.
+void ReadXmlEvents(const XmlInput& input, XmlEvents& events);
+// The same in one pass, for a caller that can take back what it was handed: when the text turns
+// out not to be well-formed, undo is called and XmlError raised with ReadXmlEvents' reason. When
+// an event raises, the rest of the text is checked the same way before what it raised is passed on.
+void ReadXmlEventsOrUndo(const XmlInput& input, XmlEvents& events,
+                         const std::function<void()>& undo);
+// A text held whole, handed to the parser a block at a time.
+XmlInput XmlInputOf(std::string_view text);
+
 // Reads text as XmlDocument::Parse does, but holds only one child of the root element as a tree
 // at a time: a journal of 100,000 documents takes some twenty times its size as one tree. The
 // whole text is checked first, so that a text that is not well-formed hands on nothing, as a tree
@@ -108,19 +161,5 @@ void ReadXmlStream(std::string_view text, const std::function<void(const XmlNode
 // they are read, so a caller must throw away what it was handed when this raises.
 void ReadXmlChildren(std::string_view text, const std::function<void(const XmlNode&)>& root,
                      const std::function<void(const XmlNode&)>& child);
-
-// ReadXmlStream in one pass, for a caller that can take back what it was handed: when the text
-// turns out not to be well-formed, undo is called and XmlError raised with ReadXmlStream's
-// reason. When root or child raises, the rest of the text is checked the same way before what
-// they raised is passed on.
-void ReadXmlChildrenOrUndo(std::string_view text, const std::function<void(const XmlNode&)>& root,
-                           const std::function<void(const XmlNode&)>& child,
-                           const std::function<void()>& undo);
-// The same two for a text read a block at a time.
-void ReadXmlStream(const XmlInput& input, const std::function<void(const XmlNode&)>& root,
-                   const std::function<void(const XmlNode&)>& child);
-void ReadXmlChildrenOrUndo(const XmlInput& input, const std::function<void(const XmlNode&)>& root,
-                           const std::function<void(const XmlNode&)>& child,
-                           const std::function<void()>& undo);
 
 }  // namespace morvek

@@ -304,8 +304,7 @@ TEST(LoaderFields, RootAttributesAreReadAsTheElementTheCursorStandsOn) {
   rq model;
   control cursor;
   cursor.element = kDAT;
-  const XmlDocument doc = XmlDocument::Parse(R"(<RQ FN="F9"/>)");
-  Loader(model, cursor).LoadJournal(doc.DocumentElement());
+  LoadJournalText(model, cursor, R"(<RQ FN="F9"/>)");
   EXPECT_EQ(model.dats[0].fn, "F9");
   EXPECT_EQ(model.v, 0.0f);
 }

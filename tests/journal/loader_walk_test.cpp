@@ -447,12 +447,9 @@ TEST(LoaderFailure, RefusedTextLeavesTheModelAndTheCursorAsTheyWere) {
     Journal j;
     j.model.v = 3;
     j.cursor.element = kDAT;
+    const rq before = j.model;
     EXPECT_THROW(LoadJournalText(j.model, j.cursor, text), XmlError) << text;
-    EXPECT_TRUE(j.model.dats.empty()) << text;
-    EXPECT_TRUE(j.model.macs.empty()) << text;
-    EXPECT_EQ(j.model.doc_index, 0) << text;
-    EXPECT_EQ(j.model.v, 3.0f) << text;
-    EXPECT_EQ(j.model.check_no_max, 0) << text;
+    EXPECT_TRUE(j.model == before) << text;
     EXPECT_EQ(j.cursor.element, kDAT) << text;
   }
 }
@@ -460,11 +457,10 @@ TEST(LoaderFailure, RefusedTextLeavesTheModelAndTheCursorAsTheyWere) {
 TEST(LoaderFailure, RefusedSecondTextKeepsTheFirstDocumentsUntouched) {
   Journal j;
   j.Load(Receipt(R"(<P N="1" NM="A"/><E N="2" NO="7"/>)"));
+  const rq first = j.model;
   EXPECT_THROW(j.Load(Receipt(R"(<P N="1" NM="B"/>)") + "<junk/>"), XmlError);
-  EXPECT_EQ(j.model.doc_index, 1);
-  EXPECT_EQ(j.model.dats.size(), 1u);
+  EXPECT_TRUE(j.model == first);
   EXPECT_EQ(j.Receipt().sales.at(0).nm, "A");
-  EXPECT_EQ(j.model.check_no_max, 7);
 }
 
 // --- limits ---

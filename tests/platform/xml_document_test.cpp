@@ -374,37 +374,89 @@ TEST(XmlStream, RefusesWhatTheTreeParseRefusesAndHandsOnNothing) {
     EXPECT_EQ(StreamError(text), ParseError(text)) << text.substr(0, 60);
 }
 
-// --- read in one pass, taken back when refused ---
+// --- read as events, in one pass, taken back when refused ---
+
+// Writes down the events: names, "=" and each attribute's value, '' around text, [] around CDATA,
+// "/" for an element's end. Elements named FAIL raise a RangeError.
+class EventLog final : public XmlEvents {
+ public:
+  std::vector<std::string> seen;
+
+  void Root(const XmlName& name, const XmlAttributeList& attributes) override {
+    Element(name, attributes);
+  }
+  void Start(const XmlName& name, const XmlAttributeList& attributes) override {
+    if (name.local == "FAIL") throw RangeError("fail");
+    Element(name, attributes);
+  }
+  void End() override { seen.emplace_back("/"); }
+  // A text may come in pieces: they are written down as one.
+  void Text(std::string_view utf8) override {
+    if (!seen.empty() && seen.back().front() == '\'')
+      seen.back().pop_back();
+    else
+      seen.emplace_back("'");
+    seen.back() += std::string(utf8) + "'";
+  }
+  void CData(std::string_view utf8) override { seen.push_back("[" + std::string(utf8) + "]"); }
+  void Other(const std::string& name) override { seen.push_back(name); }
+
+ private:
+  void Element(const XmlName& name, const XmlAttributeList& attributes) {
+    std::string scratch;
+    std::string entry(name.Text(scratch));
+    for (int i = 0; i < attributes.size(); ++i)
+      entry += " " + std::string(attributes.Name(i).Text(scratch)) + "=" +
+               std::string(attributes.Value(i, scratch).Utf8());
+    seen.push_back(entry);
+  }
+};
+
+TEST(XmlEvents, AreTheTreesNodesInDocumentOrderWithValuesAsTheTreeGivesThem) {
+  const std::string text =
+      "<!--before--><RQ V=\"1\">\r\n<DAT FN=\"a&amp;b&#38;c&lt;d&#38;#38;\ne\"><C T=\"0\">"
+      "<L N=\"1\">a&amp;b</L><x:P xmlns:x=\"u\" x:N=\"2\" y:Q=\"3\"/></C></DAT><!--c-->"
+      "<MAC DI=\"1\"/>\r\n<?pi x?><![CDATA[z]]><![CDATA[w]]> <![CDATA[v]]></RQ><!--after-->";
+  EventLog log;
+  ReadXmlEvents(XmlInputOf(text), log);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"RQ V=1", "DAT FN=a&b&c<d&#38; e", "C T=0", "L N=1",
+                                                "'a&b'", "/", "x:P x:N=2 y:Q=3", "/", "/", "/",
+                                                "#comment", "MAC DI=1", "/", "pi", "[zw]", "[v]"}));
+  // The tree holds the same value.
+  EXPECT_EQ(XmlDocument::Parse(text)
+                .DocumentElement()
+                .FirstChild()
+                .Next()
+                .FirstAttribute()
+                .Value()
+                .Utf8(),
+            "a&b&c<d&#38; e");
+}
 
 struct OnePass {
-  std::vector<std::string> handed;  // root and children, by name
+  std::vector<std::string> handed;
   int undone = 0;
   std::string error;  // what was raised; empty when nothing was
 };
 
-// Children named FAIL raise a RangeError when handed.
 OnePass ReadOnce(const std::string& text) {
   OnePass seen;
+  EventLog log;
   try {
-    ReadXmlChildrenOrUndo(
-        text, [&](const XmlNode& root) { seen.handed.push_back(root.Name()); },
-        [&](const XmlNode& child) {
-          if (child.Name() == "FAIL") throw RangeError("fail");
-          seen.handed.push_back(child.Name());
-        },
-        [&] { ++seen.undone; });
+    ReadXmlEventsOrUndo(XmlInputOf(text), log, [&] { ++seen.undone; });
   } catch (const XmlError& e) {
     seen.error = std::string("XmlError: ") + e.what();
   } catch (const RangeError& e) {
     seen.error = std::string("RangeError: ") + e.what();
   }
+  seen.handed = log.seen;
   return seen;
 }
 
-TEST(XmlOnePass, WellFormedTextIsHandedOnAsTheStreamHandsItAndNothingIsUndone) {
-  const std::string text = "<RQ V=\"1\"><DAT/><MAC/>\n<DAT/><MAC/></RQ>";
-  const OnePass seen = ReadOnce(text);
-  EXPECT_EQ(seen.handed, (std::vector<std::string>{"RQ", "DAT", "MAC", "#text", "DAT", "MAC"}));
+TEST(XmlOnePass, WellFormedTextIsHandedOnAsTheEventsAndNothingIsUndone) {
+  const OnePass seen = ReadOnce("<RQ V=\"1\"><DAT/><MAC/>\n<DAT/><MAC/></RQ>");
+  EXPECT_EQ(seen.handed,
+            (std::vector<std::string>{"RQ V=1", "DAT", "/", "MAC", "/", "DAT", "/", "MAC", "/"}));
   EXPECT_EQ(seen.undone, 0);
   EXPECT_EQ(seen.error, "");
 }
