@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <thread>
 
 #include "codec/cp1251.h"
 #include "codec/errors.h"
+#include "platform/xml_event_pipe.h"
 #include "platform/xml_windows1251.h"
 
 namespace morvek {
@@ -224,7 +226,8 @@ int CloseSource(void*) {
 // they are finished, and whatever they raise is raised here.
 std::pair<xmlDocPtr, std::string> RunParser(
     const XmlInput& input, Build build, const std::function<void(const XmlNode&)>* root = nullptr,
-    const std::function<void(const XmlNode&)>* child = nullptr, XmlEvents* events = nullptr) {
+    const std::function<void(const XmlNode&)>* child = nullptr, XmlEvents* events = nullptr,
+    xmlDictPtr* names = nullptr) {
   if (input.size > INT_MAX) return {nullptr, "XML document too large"};
   input.rewind();
   // The handler is the calling thread's: each thread that parses silences its own once.
@@ -270,6 +273,11 @@ std::pair<xmlDocPtr, std::string> RunParser(
     }
   } else if (state.maxDepth > kMaxDepth) {
     message = "elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  }
+  if (names) {
+    // The events carry the names as the parser's pointers: its dictionary outlives it.
+    xmlDictReference(ctxt->dict);
+    *names = ctxt->dict;
   }
   xmlFreeParserCtxt(ctxt);
   if ((!message.empty() || build != Build::kTree) && doc) {
@@ -366,24 +374,52 @@ XmlNode XmlDocument::DocumentElement() const {
 
 namespace {
 
-// Checks the whole text, then reads it again for the handlers: a text that is not well-formed hands
-// on nothing.
-void CheckThenRead(const XmlInput& input, Build build,
-                   const std::function<void(const XmlNode&)>* root,
-                   const std::function<void(const XmlNode&)>* child, XmlEvents* events) {
-  if (const std::string message = RunParser(input, Build::kNothing).second; !message.empty())
-    throw XmlError(message);
-  // The text passed the same parser: only running out of memory can refuse it now.
-  if (const std::string message = RunParser(input, build, root, child, events).second;
-      !message.empty())
-    throw XmlError(message);
+// Reads the text's events as RunParser does, but parses on a thread of its own while the events
+// are replayed on this one; gives the reason the text was refused, empty when it was not. What the
+// events raise, or else what the parser did, is raised once the parser has stopped.
+std::string ReadEventsAside(const XmlInput& input, XmlEvents& events) {
+  // A short text (a document) is parsed sooner than a thread is started for it.
+  constexpr std::uint64_t kAsideFrom = 1 << 20;
+  if (input.size < kAsideFrom)
+    return RunParser(input, Build::kEvents, nullptr, nullptr, &events).second;
+  XmlEventPipe pipe;
+  std::string message;
+  std::exception_ptr parserFailure;
+  xmlDictPtr names = nullptr;
+  std::exception_ptr failure;
+  {
+    const std::jthread parser([&] {
+      try {
+        message = RunParser(input, Build::kEvents, nullptr, nullptr, &pipe.Writer(), &names).second;
+      } catch (const XmlEventPipe::Stopped&) {
+      } catch (...) {
+        parserFailure = std::current_exception();
+      }
+      pipe.Finish();
+    });
+    try {
+      pipe.ReplayInto(events);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  xmlDictFree(names);
+  if (failure) std::rethrow_exception(failure);
+  if (parserFailure) std::rethrow_exception(parserFailure);
+  return message;
 }
 
 }  // namespace
 
 void ReadXmlStream(std::string_view text, const std::function<void(const XmlNode&)>& root,
                    const std::function<void(const XmlNode&)>& child) {
-  CheckThenRead(XmlInputOf(text), Build::kChildByChild, &root, &child, nullptr);
+  const XmlInput input = XmlInputOf(text);
+  if (const std::string message = RunParser(input, Build::kNothing).second; !message.empty())
+    throw XmlError(message);
+  // The text passed the same parser: only running out of memory can refuse it now.
+  if (const std::string message = RunParser(input, Build::kChildByChild, &root, &child).second;
+      !message.empty())
+    throw XmlError(message);
 }
 
 void ReadXmlChildren(std::string_view text, const std::function<void(const XmlNode&)>& root,
@@ -395,14 +431,18 @@ void ReadXmlChildren(std::string_view text, const std::function<void(const XmlNo
 }
 
 void ReadXmlEvents(const XmlInput& input, XmlEvents& events) {
-  CheckThenRead(input, Build::kEvents, nullptr, nullptr, &events);
+  if (const std::string message = RunParser(input, Build::kNothing).second; !message.empty())
+    throw XmlError(message);
+  // The text passed the same parser: only running out of memory can refuse it now.
+  if (const std::string message = ReadEventsAside(input, events); !message.empty())
+    throw XmlError(message);
 }
 
 void ReadXmlEventsOrUndo(const XmlInput& input, XmlEvents& events,
                          const std::function<void()>& undo) {
   std::string message;
   try {
-    message = RunParser(input, Build::kEvents, nullptr, nullptr, &events).second;
+    message = ReadEventsAside(input, events);
   } catch (...) {
     // What the events stored stands only if the whole text is well-formed.
     if (std::string check = RunParser(input, Build::kNothing).second; !check.empty()) {

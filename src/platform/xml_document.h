@@ -114,6 +114,8 @@ class XmlAttributeList {
   XmlValue Value(int index, std::string& scratch) const;
 
  private:
+  friend class XmlEventPipe;
+
   const unsigned char** values_;  // five pointers an attribute: name, prefix, URI, value, its end
   int count_;
 };

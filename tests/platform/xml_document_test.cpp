@@ -412,13 +412,35 @@ class EventLog final : public XmlEvents {
   }
 };
 
+// The text with some 1.7 MB of empty documents before the root's first child: long enough to be
+// parsed on a thread of its own while the events are read.
+constexpr int kPadding = 300000;
+std::string Padding() {
+  std::string padding;
+  for (int i = 0; i < kPadding; ++i) padding += "<DAT/>\n";
+  return padding;
+}
+
+std::string Long(const std::string& text) {
+  const std::size_t at = text.find('>', text.find("<RQ")) + 1;
+  return text.substr(0, at) + Padding() + text.substr(at);
+}
+
+// The events of Long(text) less the padding's.
+std::vector<std::string> LessPadding(std::vector<std::string> seen) {
+  if (seen.size() > 2 * kPadding) seen.erase(seen.begin() + 1, seen.begin() + 1 + 2 * kPadding);
+  return seen;
+}
+
 TEST(XmlEvents, AreTheTreesNodesInDocumentOrderWithValuesAsTheTreeGivesThem) {
   const std::string text =
       "<!--before--><RQ V=\"1\">\r\n<DAT FN=\"a&amp;b&#38;c&lt;d&#38;#38;\ne\"><C T=\"0\">"
       "<L N=\"1\">a&amp;b</L><x:P xmlns:x=\"u\" x:N=\"2\" y:Q=\"3\"/></C></DAT><!--c-->"
       "<MAC DI=\"1\"/>\r\n<?pi x?><![CDATA[z]]><![CDATA[w]]> <![CDATA[v]]></RQ><!--after-->";
-  EventLog log;
+  EventLog log, longLog;
   ReadXmlEvents(XmlInputOf(text), log);
+  ReadXmlEvents(XmlInputOf(Long(text)), longLog);
+  EXPECT_EQ(LessPadding(longLog.seen), log.seen);
   EXPECT_EQ(log.seen, (std::vector<std::string>{"RQ V=1", "DAT FN=a&b&c<d&#38; e", "C T=0", "L N=1",
                                                 "'a&b'", "/", "x:P x:N=2 y:Q=3", "/", "/", "/",
                                                 "#comment", "MAC DI=1", "/", "pi", "[zw]", "[v]"}));
@@ -454,21 +476,25 @@ OnePass ReadOnce(const std::string& text) {
 }
 
 TEST(XmlOnePass, WellFormedTextIsHandedOnAsTheEventsAndNothingIsUndone) {
-  const OnePass seen = ReadOnce("<RQ V=\"1\"><DAT/><MAC/>\n<DAT/><MAC/></RQ>");
-  EXPECT_EQ(seen.handed,
-            (std::vector<std::string>{"RQ V=1", "DAT", "/", "MAC", "/", "DAT", "/", "MAC", "/"}));
-  EXPECT_EQ(seen.undone, 0);
-  EXPECT_EQ(seen.error, "");
+  const std::string text = "<RQ V=\"1\"><DAT/><MAC/>\n<DAT/><MAC/></RQ>";
+  for (const std::string& read : {text, Long(text)}) {
+    const OnePass seen = ReadOnce(read);
+    EXPECT_EQ(LessPadding(seen.handed),
+              (std::vector<std::string>{"RQ V=1", "DAT", "/", "MAC", "/", "DAT", "/", "MAC", "/"}));
+    EXPECT_EQ(seen.undone, 0);
+    EXPECT_EQ(seen.error, "");
+  }
 }
 
 TEST(XmlOnePass, RefusedTextIsUndoneOnceWithTheStreamsReason) {
   for (const std::string& text : std::vector<std::string>{
            "<RQ><DAT/><MAC/><DAT></RQ>", "<RQ><DAT/><MAC/></RQ><junk/>", "<RQ><DAT/>&bad;</RQ>",
            "<!DOCTYPE RQ><RQ/>", "<RQ>" + Nested(300) + "</RQ>",
-           std::string(kDecl1251) + "<RQ><DAT/><L>\x98</L></RQ>"}) {
+           std::string(kDecl1251) + "<RQ><DAT/><L>\x98</L></RQ>",
+           Long("<RQ><DAT/><MAC/><DAT></RQ>"), Long("<RQ><DAT/></RQ><junk/>")}) {
     const OnePass seen = ReadOnce(text);
-    EXPECT_EQ(seen.undone, 1) << text;
-    EXPECT_EQ(seen.error, "XmlError: " + StreamError(text)) << text;
+    EXPECT_EQ(seen.undone, 1) << text.substr(0, 60);
+    EXPECT_EQ(seen.error, "XmlError: " + StreamError(text)) << text.substr(0, 60);
   }
 }
 
@@ -482,12 +508,17 @@ TEST(XmlOnePass, RaisingCallIsPassedOnOnlyForAWellFormedText) {
   };
   for (const Case& c : {Case{"<RQ><DAT/><FAIL/><DAT/></RQ>", 0, "RangeError: fail"},
                         Case{"<RQ><DAT/><FAIL/><DAT></RQ>", 1, "XmlError: "},
-                        Case{"<RQ><FAIL/></RQ><x/>", 1, "XmlError: "}}) {
+                        Case{"<RQ><FAIL/></RQ><x/>", 1, "XmlError: "},
+                        Case{Long("<RQ><DAT/><FAIL/><DAT/></RQ>"), 0, "RangeError: fail"},
+                        Case{Long("<RQ><FAIL/></RQ><x/>"), 1, "XmlError: "},
+                        // raised while the parser is far ahead of the events, or far behind
+                        Case{"<RQ><FAIL/>" + Padding() + "</RQ>", 0, "RangeError: fail"},
+                        Case{"<RQ><FAIL/>" + Padding() + "</RQ><x/>", 1, "XmlError: "}}) {
     const OnePass seen = ReadOnce(c.text);
-    EXPECT_EQ(seen.undone, c.undone) << c.text;
-    EXPECT_EQ(seen.error.substr(0, c.error.size()), c.error) << c.text;
+    EXPECT_EQ(seen.undone, c.undone) << c.text.substr(0, 60);
+    EXPECT_EQ(seen.error.substr(0, c.error.size()), c.error) << c.text.substr(0, 60);
     if (c.undone) {
-      EXPECT_EQ(seen.error, "XmlError: " + StreamError(c.text)) << c.text;
+      EXPECT_EQ(seen.error, "XmlError: " + StreamError(c.text)) << c.text.substr(0, 60);
     }
   }
 }
