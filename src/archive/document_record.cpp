@@ -11,6 +11,7 @@
 #include "archive/journal_slices.h"
 #include "archive/storable.h"
 #include "codec/errors.h"
+#include "platform/hand_over.h"
 #include "platform/xml_document.h"
 
 namespace morvek {
@@ -194,7 +195,10 @@ std::optional<DocumentKind> KindNamed(std::string_view name) {
   return std::nullopt;
 }
 
-void ReadDocuments(std::string_view journal, const std::function<void(DocumentRecord&&)>& take) {
+namespace {
+
+void ReadDocumentsHere(std::string_view journal,
+                       const std::function<void(DocumentRecord&&)>& take) {
   const std::vector<std::string_view> slices = SliceJournal(journal);
   std::size_t read = 0;
   try {
@@ -210,6 +214,23 @@ void ReadDocuments(std::string_view journal, const std::function<void(DocumentRe
   } catch (const XmlError& error) {
     throw ArchiveError(std::string("not a journal: ") + error.what());
   }
+}
+
+}  // namespace
+
+void ReadDocuments(std::string_view journal, const std::function<void(DocumentRecord&&)>& take) {
+  // A long journal is read on a thread of its own while its records are taken; a short one (a
+  // document) sooner than a thread is started for it.
+  constexpr std::size_t kAsideFrom = 1 << 20;
+  if (journal.size() < kAsideFrom) {
+    ReadDocumentsHere(journal, take);
+    return;
+  }
+  MakeAside<DocumentRecord>(
+      [journal](const std::function<void(DocumentRecord &&)>& give) {
+        ReadDocumentsHere(journal, give);
+      },
+      take);
 }
 
 std::vector<DocumentRecord> ReadDocuments(std::string_view journal) {

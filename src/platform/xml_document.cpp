@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
-#include <thread>
+#include <memory>
 
 #include "codec/cp1251.h"
 #include "codec/errors.h"
-#include "platform/xml_event_pipe.h"
+#include "platform/hand_over.h"
+#include "platform/xml_event_blocks.h"
 #include "platform/xml_windows1251.h"
 
 namespace morvek {
@@ -192,10 +193,10 @@ void EventInstruction(void* context, const xmlChar* target, const xmlChar*) {
 
 enum class Build { kNothing, kTree, kChildByChild, kEvents };
 
-// The text handed to libxml2 a block at a time, as a file would be: from memory it copies the
-// whole text and decodes a Windows-1251 one whole in one go, three times a journal's size held.
 }  // namespace
 
+// The text handed to libxml2 a block at a time, as a file would be: from memory it copies the
+// whole text and decodes a Windows-1251 one whole in one go, three times a journal's size held.
 XmlInput XmlInputOf(std::string_view text) {
   auto rest = std::make_shared<std::string_view>(text);
   XmlInput input;
@@ -382,30 +383,18 @@ std::string ReadEventsAside(const XmlInput& input, XmlEvents& events) {
   constexpr std::uint64_t kAsideFrom = 1 << 20;
   if (input.size < kAsideFrom)
     return RunParser(input, Build::kEvents, nullptr, nullptr, &events).second;
-  XmlEventPipe pipe;
   std::string message;
-  std::exception_ptr parserFailure;
   xmlDictPtr names = nullptr;
-  std::exception_ptr failure;
-  {
-    const std::jthread parser([&] {
-      try {
-        message = RunParser(input, Build::kEvents, nullptr, nullptr, &pipe.Writer(), &names).second;
-      } catch (const XmlEventPipe::Stopped&) {
-      } catch (...) {
-        parserFailure = std::current_exception();
-      }
-      pipe.Finish();
-    });
-    try {
-      pipe.ReplayInto(events);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }
-  xmlDictFree(names);
-  if (failure) std::rethrow_exception(failure);
-  if (parserFailure) std::rethrow_exception(parserFailure);
+  const std::unique_ptr<xmlDictPtr, void (*)(xmlDictPtr*)> freeNames(
+      &names, [](xmlDictPtr* dict) { xmlDictFree(*dict); });
+  XmlEventReplay replay;
+  MakeAside<std::string, 1>(
+      [&](const std::function<void(std::string &&)>& give) {
+        XmlEventWriter writer(give);
+        message = RunParser(input, Build::kEvents, nullptr, nullptr, &writer, &names).second;
+        writer.Flush();
+      },
+      [&](std::string&& block) { replay.Replay(block, events); });
   return message;
 }
 
@@ -472,10 +461,14 @@ XmlName XmlAttributeList::Name(int index) const {
   return {View(attribute[1]), View(attribute[0])};
 }
 
-XmlValue XmlAttributeList::Value(int index, std::string& scratch) const {
+std::string_view XmlAttributeList::RawValue(int index) const {
   const unsigned char* const* attribute = values_ + 5 * index;
-  const std::string_view raw(reinterpret_cast<const char*>(attribute[3]),
-                             static_cast<size_t>(attribute[4] - attribute[3]));
+  return {reinterpret_cast<const char*>(attribute[3]),
+          static_cast<size_t>(attribute[4] - attribute[3])};
+}
+
+XmlValue XmlAttributeList::Value(int index, std::string& scratch) const {
+  const std::string_view raw = RawValue(index);
   if (raw.find('&') == std::string_view::npos) return XmlValue::Borrow(raw);
   // The parser hands every ampersand of a value, written as a reference or not, on as "&#38;",
   // for the tree builder to read back; nothing else in a value is a reference by then.

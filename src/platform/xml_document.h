@@ -112,10 +112,10 @@ class XmlAttributeList {
   XmlName Name(int index) const;
   // The value, as XmlAttribute::Value gives it; scratch holds it when it had to be decoded.
   XmlValue Value(int index, std::string& scratch) const;
+  // The value as the parser gave it, before it is read back as the tree reads it.
+  std::string_view RawValue(int index) const;
 
  private:
-  friend class XmlEventPipe;
-
   const unsigned char** values_;  // five pointers an attribute: name, prefix, URI, value, its end
   int count_;
 };

@@ -2,6 +2,7 @@
 // attribute texts, and the journals refused whole.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "archive/archive_error.h"
@@ -47,11 +48,12 @@ TEST(DocumentRecord, KeepsTheBytesFromDatThroughMacAndFiguresAsWholeNumbers) {
 
 TEST(DocumentRecord, ReadsEveryDocumentOfAGeneratedJournalWithItsKindAndNumber) {
   JournalOptions options;
-  options.receipts = 300;
+  options.receipts = 1500;  // over a megabyte: read on a thread of its own
   options.zReports = 3;
   const GeneratedJournal generated = GenerateJournal(options);
+  ASSERT_GT(generated.xml.size(), 1u << 20);
   const std::vector<DocumentRecord> records = ReadDocuments(generated.xml);
-  ASSERT_EQ(records.size(), 303u);
+  ASSERT_EQ(records.size(), 1503u);
   int returns = 0, service = 0, cancelled = 0, z = 0;
   for (const DocumentRecord& r : records) {
     returns += r.kind == DocumentKind::kReturn;
@@ -69,6 +71,26 @@ TEST(DocumentRecord, ReadsEveryDocumentOfAGeneratedJournalWithItsKindAndNumber) 
   // Texts come out in UTF-8.
   EXPECT_EQ(records[0].operatorName, Cp1251ToUtf8(Utf8ToCp1251(records[0].operatorName)));
   EXPECT_NE(records[0].cash.at(0).name.find("\xD0\x93"), std::string::npos);  // "Г" of ГОТІВКА
+}
+
+// A long journal is read on a thread of its own while its records are taken: the records before a
+// refusal have been taken when it is raised, and a taker that gives up stops the reading.
+TEST(DocumentRecord, LongJournalHandsOnTheRecordsBeforeARefusalAndStopsWhenTheTakerDoes) {
+  JournalOptions options;
+  options.receipts = 1500;
+  options.zReports = 0;
+  std::string journal = GenerateJournal(options).xml;
+  journal.insert(journal.rfind("</RQ>"), "<DAT DI=\"1.5\"><Z NO=\"1\"/></DAT><MAC/>\r\n");
+  int taken = 0;
+  EXPECT_THROW(ReadDocuments(journal, [&](DocumentRecord&&) { ++taken; }), ArchiveError);
+  EXPECT_EQ(taken, 1500);
+  taken = 0;
+  EXPECT_THROW(ReadDocuments(journal,
+                             [&](DocumentRecord&&) {
+                               if (++taken == 10) throw std::runtime_error("taker");
+                             }),
+               std::runtime_error);
+  EXPECT_EQ(taken, 10);
 }
 
 TEST(DocumentRecord, RefusesWholeWhatItCannotTakeAsItIs) {
