@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -32,6 +33,11 @@ struct RenderOptions {
 };
 
 int RunRender(const RenderOptions& options) {
+  // Lines for a file or a pipe go out a megabyte at a time rather than a page at a time: a
+  // journal's text is a hundred megabytes. A terminal keeps its own buffering.
+  // (The C library sizes a buffer of its own by the file's block, whatever size is asked.)
+  static char buffer[1 << 20];
+  if (!isatty(fileno(stdout))) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   TerminalUi ui;
   const bool utf8 = options.encoding == "utf8";
   int printError = 0;  // errno of the first write that failed
