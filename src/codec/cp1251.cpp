@@ -9,25 +9,46 @@ namespace morvek {
 
 namespace {
 
+// The Windows-1251 byte of every code point of two UTF-8 bytes (U+0080 to U+07FF: the Cyrillic
+// letters, the quotes and signs of Latin-1), '?' where it has none; built once.
+const std::array<unsigned char, 0x800>& TwoByteForms() {
+  static const std::array<unsigned char, 0x800> forms = [] {
+    std::array<unsigned char, 0x800> f{};
+    for (char32_t cp = 0; cp < 0x800; ++cp) f[cp] = cp1251::FromCodePoint(cp);
+    return f;
+  }();
+  return forms;
+}
+
 std::string Convert(std::string_view utf8, bool strict) {
   // Most values are digits and markup names: plain ASCII is the same in both.
   std::size_t i = 0;
   while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
   std::string out(utf8.substr(0, i));
   if (i == utf8.size()) return out;
-  out.reserve(utf8.size());
+  // Every character takes at least one byte of UTF-8 and gives one byte.
+  out.resize(utf8.size());
+  std::size_t n = i;
+  const auto& twoByte = TwoByteForms();
   while (i < utf8.size()) {
     const auto b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
+      out[n++] = static_cast<char>(b);
       ++i;
+      continue;
+    }
+    if (b >= 0xC2 && b < 0xE0 && i + 1 < utf8.size() &&
+        (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+      out[n++] = static_cast<char>(
+          twoByte[((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu)]);
+      i += 2;
       continue;
     }
     const long cp = cp1251::NextCodePoint(utf8, i);
     if (cp < 0 && strict) throw ConvertError("malformed UTF-8 text");
-    out.push_back(
-        static_cast<char>(cp < 0 ? '?' : cp1251::FromCodePoint(static_cast<char32_t>(cp))));
+    out[n++] = static_cast<char>(cp < 0 ? '?' : cp1251::FromCodePoint(static_cast<char32_t>(cp)));
   }
+  out.resize(n);
   return out;
 }
 

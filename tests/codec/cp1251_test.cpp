@@ -98,6 +98,15 @@ TEST(Cp1251, AppendingKeepsWhatWasThereAndAddsTheUtf8Form) {
   }
 }
 
+TEST(Cp1251, EveryCharacterOfTwoUtf8BytesGivesItsCodePointsByteAmongOthers) {
+  for (char32_t cp = 0x80; cp < 0x800; ++cp) {
+    const std::string utf8 = {static_cast<char>(0xC0 | (cp >> 6)),
+                              static_cast<char>(0x80 | (cp & 0x3F))};
+    const std::string expected = {'a', static_cast<char>(cp1251::FromCodePoint(cp)), 'b'};
+    EXPECT_EQ(Utf8ToCp1251("a" + utf8 + "b"), expected) << static_cast<long>(cp);
+  }
+}
+
 TEST(Cp1251, LiteralSuffixGivesTheSameBytesAsTheRuntimeConversion) {
   EXPECT_EQ(std::string("ВСЬОГО Ґ№"_cp), Utf8ToCp1251("ВСЬОГО Ґ№"));
   EXPECT_EQ(("Каса"_cp).size(), 4u);
