@@ -1,6 +1,7 @@
 #include "codec/cp1251.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "codec/errors.h"
@@ -103,9 +104,21 @@ void AppendUtf8(std::string& out, std::string_view text) {
   constexpr std::size_t kStretch = 256;
   char buffer[kStretch * 3];
   for (std::size_t from = 0; from < text.size(); from += kStretch) {
+    const std::string_view stretch = text.substr(from, kStretch);
     char* end = buffer;
-    for (const char c : text.substr(from, kStretch)) {
-      const Utf8Form& form = forms[static_cast<unsigned char>(c)];
+    for (std::size_t i = 0; i < stretch.size();) {
+      // Plain ASCII (the spaces and digits of a document's columns) goes eight bytes at a time.
+      std::uint64_t eight = 0;
+      if (i + sizeof eight <= stretch.size()) {
+        std::memcpy(&eight, stretch.data() + i, sizeof eight);
+        if ((eight & 0x8080808080808080ULL) == 0) {
+          std::memcpy(end, &eight, sizeof eight);
+          end += sizeof eight;
+          i += sizeof eight;
+          continue;
+        }
+      }
+      const Utf8Form& form = forms[static_cast<unsigned char>(stretch[i++])];
       std::memcpy(end, form.bytes, sizeof form.bytes);
       end += form.size;
     }

@@ -107,6 +107,18 @@ TEST(Cp1251, EveryCharacterOfTwoUtf8BytesGivesItsCodePointsByteAmongOthers) {
   }
 }
 
+TEST(Cp1251, LongTextsOfAsciiRunsAndLettersGiveEachBytesOwnForm) {
+  // Runs of ASCII go eight bytes at a time: letters at every place across a stretch's end.
+  for (std::size_t at = 0; at < 300; at += 7) {
+    std::string text(300, ' ');
+    text[at] = '\xCF';               // П
+    text[(at * 13) % 300] = '\x98';  // undefined
+    std::string expected;
+    for (const char c : text) expected += Cp1251ToUtf8(std::string(1, c));
+    EXPECT_EQ(Cp1251ToUtf8(text), expected) << at;
+  }
+}
+
 TEST(Cp1251, LiteralSuffixGivesTheSameBytesAsTheRuntimeConversion) {
   EXPECT_EQ(std::string("ВСЬОГО Ґ№"_cp), Utf8ToCp1251("ВСЬОГО Ґ№"));
   EXPECT_EQ(("Каса"_cp).size(), 4u);
