@@ -374,6 +374,31 @@ TEST(LoaderUnknownNames, ElementTextOfOtherElementsIsIgnored) {
   EXPECT_EQ(j.Receipt().end.n, 2.0f);
 }
 
+// A line's text is its only child: a text, or CDATA sections side by side, which are one.
+TEST(LoaderUnknownNames, ACommentLinesTextIsStoredOnlyWhenItIsItsOnlyChild) {
+  const struct {
+    const char* line;
+    const char* text;
+  } kCases[] = {
+      {R"(<L N="1">hi</L>)", "hi"},
+      {R"(<L N="1"> </L>)", " "},
+      {R"(<L N="1">h&amp;i</L>)", "h&i"},
+      {R"(<L N="1"><![CDATA[h<i]]></L>)", "h<i"},
+      {R"(<L N="1"><![CDATA[h]]><![CDATA[i]]></L>)", "hi"},
+      {R"(<L N="1">h<![CDATA[i]]></L>)", ""},
+      {R"(<L N="1"><![CDATA[h]]> </L>)", ""},
+      {R"(<L N="1"><!--c-->hi</L>)", ""},
+      {R"(<L N="1"><X/></L>)", ""},
+  };
+  for (const auto& c : kCases) {
+    Journal j;
+    j.Load(Receipt(std::string(c.line) + R"(<E N="2" NO="5"/>)"));
+    EXPECT_EQ(j.Receipt().comments.at(0).text, c.text) << c.line;
+    EXPECT_EQ(j.Receipt().comments.at(0).n, 1.0f) << c.line;
+    EXPECT_EQ(j.Receipt().end.no, 5.0f) << c.line;
+  }
+}
+
 TEST(LoaderUnknownNames, MacTextIsStoredNowhere) {
   Journal j;
   j.Load(R"(<RQ><DAT/><MAC DI="7" NT="2">ABCD==</MAC></RQ>)");
