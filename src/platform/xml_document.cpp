@@ -457,12 +457,12 @@ std::string_view XmlName::Text(std::string& scratch) const {
 }
 
 XmlName XmlAttributeList::Name(int index) const {
-  const unsigned char* const* attribute = values_ + 5 * index;
+  const unsigned char* const* attribute = values_ + std::ptrdiff_t{5} * index;
   return {View(attribute[1]), View(attribute[0])};
 }
 
 std::string_view XmlAttributeList::RawValue(int index) const {
-  const unsigned char* const* attribute = values_ + 5 * index;
+  const unsigned char* const* attribute = values_ + std::ptrdiff_t{5} * index;
   return {reinterpret_cast<const char*>(attribute[3]),
           static_cast<size_t>(attribute[4] - attribute[3])};
 }

@@ -135,8 +135,10 @@ class XmlEvents {
   // A comment ("#comment") or a processing instruction (its target), named as XmlNode::Name does.
   virtual void Other(const std::string& name) = 0;
 
- protected:
-  ~XmlEvents() = default;
+  XmlEvents() = default;
+  XmlEvents(const XmlEvents&) = delete;
+  XmlEvents& operator=(const XmlEvents&) = delete;
+  virtual ~XmlEvents() = default;
 };
 
 // Reads a text as ReadXmlStream does, handing on events instead of subtrees: the whole text is

@@ -9,7 +9,7 @@ namespace morvek {
 namespace {
 
 // A block is handed on once it holds this much.
-constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kBlockBytes = std::size_t{256} * 1024;
 
 // What an event is written down as: its kind, then its parts.
 //   R, S  attribute count (u32), the name (two pointers: local part, prefix), and each attribute:
@@ -17,7 +17,7 @@ constexpr std::size_t kBlockBytes = 256 * 1024;
 //   E     nothing;
 //   T, C  the text's length (u32) and the text;
 //   O     the name's length (u32) and the name.
-enum Kind : char { kRoot = 'R', kStart = 'S', kEnd = 'E', kText = 'T', kCData = 'C', kOther = 'O' };
+constexpr char kRoot = 'R', kStart = 'S', kEnd = 'E', kText = 'T', kCData = 'C', kOther = 'O';
 
 template <class T>
 void Put(std::string& block, T value) {
