@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the session tests, which run sessions in parallel, in a build
-# with ThreadSanitizer. The plain build (the programs, the benchmarks and the fuzz seed replays) is
+# UndefinedBehaviorSanitizer; then the session tests, which run sessions in parallel, and the XML
+# reader's, which parse long texts on a thread of their own, in a build with ThreadSanitizer. The plain build (the programs, the benchmarks and the fuzz seed replays) is
 # built and its replays run too, but its test programs are not: compiling every test twice took a
 # third of the time of continuous integration, and the sanitized run finds all the plain one would.
 # The archive tests also run against a PostgreSQL cluster of their own (scripts/postgres.sh),
@@ -58,7 +58,7 @@ cmake --build "$asan" -j"$jobs"
 step "tests ($asan)"
 ctest --test-dir "$asan" --output-on-failure -j"$jobs" || status=1
 
-step "build of the core and the session tests with ThreadSanitizer ($tsan)"
+step "build of the core, the session and the XML reader tests with ThreadSanitizer ($tsan)"
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEK_SANITIZE=thread
 cmake --build "$tsan" -j"$jobs"
 step "tests ($tsan)"
